@@ -3,12 +3,12 @@
 
 #include "score_server.h"
 #include "score_store.h"
-#include "token_book.h"
 
 #include <CLI/CLI.hpp>
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -42,9 +42,13 @@ bool ParseListen(const std::string& Text, std::string& Host, int& Port)
 std::unique_ptr<TCommandLine> ScoredCommandLine(TScoredOptions& Options)
 {
     auto CommandLine = std::make_unique<TCommandLine>(
-        "velomarch-scored", "velomarch-scored [--listen ADDR:PORT] [--db FILE] [--motd TEXT]",
+        "velomarch-scored",
+        "velomarch-scored [--listen ADDR:PORT] [--db FILE|postgresql://...] [--motd TEXT]\n"
+        "[--tokens-per-minute N] [--token-burst N] [--pending-tokens N]\n"
+        "[--submissions-per-minute N] [--submission-burst N]",
         "The high-score server the game sends its scores to: HTTP on the path\n"
-        "/cgi/version.pl, the scores kept in SQLite. Stops cleanly on SIGTERM or SIGINT.");
+        "/cgi/version.pl, the scores kept in SQLite or PostgreSQL (several servers may\n"
+        "share one PostgreSQL database). Stops cleanly on SIGTERM or SIGINT.");
     CLI::App& App = CommandLine->App();
     App.add_option_function<std::string>(
            "--listen",
@@ -57,8 +61,10 @@ std::unique_ptr<TCommandLine> ScoredCommandLine(TScoredOptions& Options)
             return ParseListen(Text, Host, Port) ? std::string()
                                                  : "wants ADDR:PORT with a port of 0..65535, not " + Text;
         });
-    App.add_option("--db", Options.FDatabase, "the SQLite database of the scores (default scores.db)")
-        ->type_name("FILE")
+    App.add_option("--db", Options.FDatabase,
+                   "the SQLite file of the scores (default scores.db), or a PostgreSQL\n"
+                   "URI postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE")
+        ->type_name("FILE|URI")
         ->check([](const std::string& Text) { return Text.empty() ? "needs a file name" : std::string(); });
     App.add_option("--motd", Options.FMessageOfTheDay, "the message of the day in the version reply")
         ->type_name("TEXT")
@@ -69,6 +75,33 @@ std::unique_ptr<TCommandLine> ScoredCommandLine(TScoredOptions& Options)
                     return std::string("may not hold \"|\" or control characters");
             return std::string();
         });
+    // Each address's limits; a rate or a count of 0 turns that limit off.
+    TStoreLimits& Limits = Options.FLimits;
+    App.add_option("--tokens-per-minute", Limits.FTokensPerMinute,
+                   "version replies (tokens) per address and minute, on average (default " +
+                       std::to_string(static_cast<int>(Limits.FTokensPerMinute)) + "; 0: no limit)")
+        ->type_name("N")
+        ->check(CLI::Range(0.0, 1e6));
+    App.add_option("--token-burst", Limits.FTokenBurst,
+                   "tokens an address may take at once after a quiet spell (default " +
+                       std::to_string(static_cast<int>(Limits.FTokenBurst)) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 1e6));
+    App.add_option("--pending-tokens", Limits.FPendingTokens,
+                   "unused, unexpired tokens an address may hold (default " +
+                       std::to_string(Limits.FPendingTokens) + "; 0: no limit)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000000));
+    App.add_option("--submissions-per-minute", Limits.FSubmissionsPerMinute,
+                   "scores stored per address and minute, on average (default " +
+                       std::to_string(static_cast<int>(Limits.FSubmissionsPerMinute)) + "; 0: no limit)")
+        ->type_name("N")
+        ->check(CLI::Range(0.0, 1e6));
+    App.add_option("--submission-burst", Limits.FSubmissionBurst,
+                   "scores an address may send at once after a quiet spell (default " +
+                       std::to_string(static_cast<int>(Limits.FSubmissionBurst)) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 1e6));
     return CommandLine;
 }
 
@@ -89,12 +122,15 @@ int RunScored(int ArgC, char** ArgV)
 
     try
     {
-        TScoreStore Store(Options.FDatabase);
-        TTokenBook Tokens;
+        TStoreOptions StoreOptions;
+        StoreOptions.FLimits = Options.FLimits;
+        // One database connection for each thread the HTTP server answers on.
+        StoreOptions.FConnections = static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+        const auto Store = OpenStore(Options.FDatabase, StoreOptions);
         TScoreServerOptions ServerOptions = DefaultServerOptions();
         if (!Options.FMessageOfTheDay.empty())
             ServerOptions.FMessageOfTheDay = Options.FMessageOfTheDay;
-        TScoreServer Server(Store, Tokens, ServerOptions);
+        TScoreServer Server(*Store, ServerOptions);
 
         const int Port = Server.Bind(Options.FHost, Options.FPort);
         if (Port < 0)
